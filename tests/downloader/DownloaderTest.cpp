@@ -3,14 +3,19 @@
 #include "bizlib/Dictionary.h"
 #include "bizlib/Table.h"
 #include "config/IniFile.h"
+#include "downloader/DownloadLog.h"
+#include "downloader/HttpFetch.h"
 #include "downloader/Program.h"
+#include "support/TestCertificate.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace bizlib;
@@ -42,6 +47,17 @@ protected:
     }
 
     QString path(const char *relative) const { return m_dir.filePath(QString::fromUtf8(relative)); }
+    QStringList quote41() const
+    {
+        return { QStringLiteral("company=7"), QStringLiteral("parenttype=quote"), QStringLiteral("parentid=41"),
+            QStringLiteral("parentref=1001A") };
+    }
+    void setHotFolders(const QString &hotFolder, const QString &edocHotFolder)
+    {
+        config::IniFile webmon(path("global/webmon07.ini"));
+        ASSERT_TRUE(webmon.write({ { QStringLiteral("Settings"), QStringLiteral("HotFolder"), hotFolder },
+            { QStringLiteral("Settings"), QStringLiteral("EdocHotFolder"), edocHotFolder } }));
+    }
     QString hot() const { return path("hot/in"); }
     QString edoc() const { return path("edoc/in"); }
 
@@ -197,6 +213,132 @@ TEST_F(Downloader, nameInUse_getsTheNextFreeName_andTheExistingFileStays)
             QStringLiteral("9001_brief_3.txt") }));
     EXPECT_EQ(contents(hot() + QStringLiteral("/9001_brief.txt")), "earlier");
     EXPECT_EQ(contents(hot() + QStringLiteral("/9001_brief_3.txt")), "the brief");
+}
+
+TEST_F(Downloader, addressesInTheLogAndMessages_loseTheirLoginQueryAndFragment)
+{
+    HttpFileServer server({ { "/files/logo.png", { 200, "PNG-BYTES", {} } } });
+    const QString port = QString::number(QUrl(server.url(QStringLiteral("/"))).port());
+    add({ QStringLiteral("http://annuser:s3cret@127.0.0.1:%1/files/logo.png?token=T0KEN#FRAGMENT").arg(port),
+        QStringLiteral("logo.png") });
+    add({ QStringLiteral("http://127.0.0.1:%1/missing.pdf?sig=S1GNATURE").arg(port), QStringLiteral("missing.pdf") });
+    add({ QStringLiteral("ftp://bobuser:pa55word@files.example.com/a.pdf?key=K3Y"), QStringLiteral("a.pdf") });
+
+    QString err;
+    EXPECT_EQ(runInProcess(quote41(), &err), downloader::Program::SomeFailed);
+    EXPECT_EQ(contents(hot() + QStringLiteral("/1001A_logo.png")), "PNG-BYTES");
+    const QString log = logLines().join(u'\n');
+    ASSERT_EQ(logLines().size(), 3) << log.toStdString();
+    for (const char *secret :
+        { "s3cret", "annuser", "T0KEN", "FRAGMENT", "S1GNATURE", "sig=", "pa55word", "bobuser", "K3Y" }) {
+        EXPECT_FALSE(log.contains(QLatin1String(secret))) << secret << " in " << log.toStdString();
+        EXPECT_FALSE(err.contains(QLatin1String(secret))) << secret << " in " << err.toStdString();
+    }
+    EXPECT_TRUE(log.contains(QStringLiteral("http://127.0.0.1:%1/files/logo.png to").arg(port))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("http://127.0.0.1:%1/missing.pdf:").arg(port))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("ftp://files.example.com/a.pdf:"))) << log.toStdString();
+
+    // Addresses too broken to parse lose as much, and paths stay as they are.
+    using downloader::DownloadLog;
+    EXPECT_EQ(DownloadLog::shownAddress(QStringLiteral("http://u:p/w@host/x?q")), QStringLiteral("http://host/x"));
+    EXPECT_EQ(DownloadLog::shownAddress(QStringLiteral("http://u:p@ho st/x#f")), QStringLiteral("http://ho st/x"));
+    EXPECT_EQ(DownloadLog::shownAddress(QStringLiteral("/srv/up/a?b.pdf")), QStringLiteral("/srv/up/a?b.pdf"));
+}
+
+TEST_F(Downloader, aSymbolicLinkInPlaceOfTheLog_isNotFollowed)
+{
+    QDir().mkpath(path("hot"));
+    const QString victim = path("private.txt");
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("mine\n");
+    file.close();
+    ASSERT_TRUE(QFile::link(victim, path("hot/downloader.log")));
+    add({ sourceFile("brief.txt", "the brief"), QStringLiteral("brief.txt") });
+
+    QString err;
+    // The files still arrive; only the log cannot be written.
+    EXPECT_EQ(runInProcess(quote41(), &err), downloader::Program::Done);
+    EXPECT_EQ(contents(hot() + QStringLiteral("/1001A_brief.txt")), "the brief");
+    EXPECT_EQ(contents(victim), "mine\n");
+    EXPECT_TRUE(err.contains(QStringLiteral("symbolic link"))) << err.toStdString();
+}
+
+TEST_F(Downloader, anEmptyOrRelativeHotFolder_isRefused_andNothingLandsInTheWorkingFolder)
+{
+    const QString started = QDir::currentPath();
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    add({ sourceFile("brief.txt", "the brief"), QStringLiteral("brief.txt") });
+    add({ sourceFile("art.pdf", "%PDF-art"), QStringLiteral("art.pdf"), 1, 1 });
+
+    for (const QString &folder : { QString(), QStringLiteral("  "), QStringLiteral("hot/in") }) {
+        setHotFolders(folder, edoc());
+        QString err;
+        EXPECT_EQ(runInProcess(quote41(), &err), downloader::Program::NoWorkstation) << err.toStdString();
+        EXPECT_TRUE(err.contains(QStringLiteral("HotFolder"))) << err.toStdString();
+    }
+    // A relative folder for print-ready artwork refuses the artwork; the other file arrives.
+    setHotFolders(hot(), QStringLiteral("artwork"));
+    QString err;
+    EXPECT_EQ(runInProcess(quote41(), &err), downloader::Program::SomeFailed);
+    EXPECT_TRUE(err.contains(QStringLiteral("not an absolute path"))) << err.toStdString();
+    EXPECT_EQ(files(hot()), QStringList { QStringLiteral("1001A_brief.txt") });
+
+    const QStringList littered
+        = QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    ASSERT_TRUE(QDir::setCurrent(started));
+    EXPECT_TRUE(littered.isEmpty()) << littered.join(u' ').toStdString();
+}
+
+TEST(HttpFetch, anHttpsAddress_isNotFollowedToPlainHttp_butToHttps)
+{
+    QTemporaryDir dir;
+    const QString ca = dir.filePath(QStringLiteral("ca.pem"));
+    ASSERT_TRUE(testsupport::writeTestCertificate(ca));
+    HttpFileServer plain({ { "/logo.png", { 200, "PLAIN", {} } } });
+    HttpFileServer secure({ { "/logo.png", { 200, "SECURE", {} } },
+                              { "/to-http", { 302, {}, plain.url(QStringLiteral("/logo.png")).toUtf8() } },
+                              { "/to-https", { 301, {}, "/logo.png" } } },
+        HttpFileServer::Protocol::Https);
+    downloader::HttpFetch::Options options;
+    options.caFile = ca;
+    const downloader::HttpFetch fetch(options);
+
+    QBuffer body;
+    body.open(QIODevice::WriteOnly);
+    const bizlib::Status refused = fetch.get(secure.url(QStringLiteral("/to-http")), body);
+    EXPECT_TRUE(refused.isError());
+    EXPECT_TRUE(refused.message().contains(QStringLiteral("unencrypted http"))) << refused.message().toStdString();
+    EXPECT_EQ(plain.requests(), 0);
+    EXPECT_TRUE(body.data().isEmpty());
+
+    QBuffer followed;
+    followed.open(QIODevice::WriteOnly);
+    const bizlib::Status ok = fetch.get(secure.url(QStringLiteral("/to-https")), followed);
+    EXPECT_TRUE(ok.isOk()) << ok.message().toStdString();
+    EXPECT_EQ(followed.data(), "SECURE");
+
+    // A plain http address may still lead on to https.
+    HttpFileServer start({ { "/up", { 302, {}, secure.url(QStringLiteral("/logo.png")).toUtf8() } } });
+    QBuffer upgraded;
+    upgraded.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(fetch.get(start.url(QStringLiteral("/up")), upgraded).isOk());
+    EXPECT_EQ(upgraded.data(), "SECURE");
+}
+
+TEST(HttpFetch, anOptionTheWebLibraryRefuses_failsTheFetchBeforeAnythingIsSent)
+{
+    HttpFileServer server({ { "/logo.png", { 200, "PNG-BYTES", {} } } });
+    downloader::HttpFetch::Options options;
+    options.stallSeconds = -1; // libcurl takes no negative time
+    QBuffer body;
+    body.open(QIODevice::WriteOnly);
+    const bizlib::Status st = downloader::HttpFetch(options).get(server.url(QStringLiteral("/logo.png")), body);
+    EXPECT_TRUE(st.isError());
+    EXPECT_TRUE(st.message().contains(QStringLiteral("CURLOPT_LOW_SPEED_TIME"))) << st.message().toStdString();
+    EXPECT_EQ(server.requests(), 0);
+    EXPECT_TRUE(body.data().isEmpty());
 }
 
 TEST(DownloaderCommandLine, helpAndVersionNeedNoWorkstation_badArgumentsAreRefusedWithAMessage)
